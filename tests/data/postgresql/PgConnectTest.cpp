@@ -57,8 +57,7 @@ std::map<std::string, std::string> Parameters(const std::string& text, const std
                                               const std::string& password = {}) {
   bool uri = false;
   std::map<std::string, std::string> map;
-  for (const auto& [k, v] : postgresql::LibpqParameters(ConnectionString::Parse(text), user, password, uri))
-    map[k] = v;
+  for (const auto& [k, v] : postgresql::LibpqParameters(ConnectionString::Parse(text), user, password, uri)) map[k] = v;
   if (uri) map["<uri>"] = "yes";
   return map;
 }
@@ -71,8 +70,9 @@ std::string Shared() {
 }  // namespace
 
 TEST(PgConnectionString, ProviderKeywordsBecomeLibpqKeywordsWithSafeDefaults) {
-  auto p = Parameters("Provider=PostgreSQL;Server=db.example;Port=6543;Initial Catalog=sales;UID=ann;PWD=x;"
-                      "sslmode=require;Persist Security Info=False");
+  auto p = Parameters(
+      "Provider=PostgreSQL;Server=db.example;Port=6543;Initial Catalog=sales;UID=ann;PWD=x;"
+      "sslmode=require;Persist Security Info=False");
   EXPECT_EQ(p["host"], "db.example");
   EXPECT_EQ(p["port"], "6543");
   EXPECT_EQ(p["dbname"], "sales");
@@ -113,8 +113,8 @@ class PgConnect : public testing::Test {
 TEST_F(PgConnect, TheProviderFormAUriAndTheOpenCredentialsConnect) {
   int port = SharedPostgresPort();
   for (const std::string& text :
-       {Native("127.0.0.1", port), "Provider=PostgreSQL;URI=postgresql://tester:secret@127.0.0.1:" +
-                                       std::to_string(port) + "/testdb"}) {
+       {Native("127.0.0.1", port),
+        "Provider=PostgreSQL;URI=postgresql://tester:secret@127.0.0.1:" + std::to_string(port) + "/testdb"}) {
     DbConnection connection;
     connection.Open(text, "", "");
     EXPECT_EQ(connection.QuerySingleField("SELECT current_user"), "tester");
